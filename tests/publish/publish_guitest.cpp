@@ -2,15 +2,19 @@
 // open web pages, with the browser replaced by an intercepted URL handler. What the upload sends and
 // reports is proven in upload_test.cpp; here only what the window adds.
 #include "publish/upload.h"
+#include "ui/uploadfortschritt.h"
 #include "ui/velmarodlg.h"
 
 #include "../support/ftpserver.h"
 #include "../support/guihelpers.h"
 #include "../support/testdaten.h"
+#include "../support/updateabwarten.h"
 
+#include <QComboBox>
 #include <QDesktopServices>
 #include <QLabel>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTest>
 #include <QUrl>
 
@@ -46,7 +50,7 @@ private slots:
         VelmaroDlg dlg(dir.path());
         boxen.leeren();
 
-        QTest::mouseClick(dlg.m_btnUpdate, Qt::LeftButton);
+        QVERIFY(UpdateAbwarten(dlg, [&] { QTest::mouseClick(dlg.m_btnUpdate, Qt::LeftButton); }));
         QCOMPARE(boxen.nachrichten().size(), 1);
         QCOMPARE(boxen.nachrichten().first().titel, QStringLiteral("Fehler"));
         QVERIFY(dlg.m_ereignis->text().startsWith(QStringLiteral("Daten konnten nicht übertragen werden!")));
@@ -55,11 +59,60 @@ private slots:
         // Corrected, the next click goes through without a restart.
         dlg.m_zustand.m_ftp.passwort = kFtpPasswort;
         boxen.leeren();
-        QTest::mouseClick(dlg.m_btnUpdate, Qt::LeftButton);
+        QVERIFY(UpdateAbwarten(dlg, [&] { QTest::mouseClick(dlg.m_btnUpdate, Qt::LeftButton); }));
         QVERIFY2(boxen.nachrichten().isEmpty(), qPrintable(boxen.texte().join(QLatin1Char('\n'))));
         QVERIFY(dlg.m_ereignis->text().startsWith(QStringLiteral("Daten wurden erfolgreich übertragen!")));
         QVERIFY(dlg.m_btnUpdate->isEnabled());
         QVERIFY(std::filesystem::exists(server.wurzel() / "data/inhalt1.php"));
+    }
+
+    void updateLaeuftNebenDemFensterUndLaesstSichAbbrechen() {
+        // One connection at a time, so the files go one after another and a cancel finds some left.
+        FtpServer server("--delay 0.4 --max-cons-per-ip 1");
+        TempDir dir;
+        ArtikelDateiSchreiben(dir.path(), 3, "5");
+        writeFile(dir / "data/ftpconfig.bit",
+                  "Seite\r\n" + server.adresse() + "\r\n" + kFtpBenutzer + "\r\n" + kFtpPasswort);
+        MeldungsRekorder boxen;
+        VelmaroDlg dlg(dir.path());
+        dlg.show();
+        QSignalSpy ende(&dlg, &VelmaroDlg::uploadBeendet);
+
+        // The window answers while the files go out: the progress dialog counts them; the editing
+        // controls are locked meanwhile.
+        QTest::mouseClick(dlg.m_btnUpdate, Qt::LeftButton);
+        QVERIFY(dlg.m_fortschritt && dlg.m_fortschritt->isVisible());
+        QTRY_VERIFY(dlg.m_fortschritt->m_zaehler->text().startsWith(QStringLiteral("1 von 6 Dateien")));
+        for (QWidget* w :
+             {static_cast<QWidget*>(dlg.m_editor.m_listeArtikel),
+              static_cast<QWidget*>(dlg.m_editor.m_btnNeu), static_cast<QWidget*>(dlg.m_btnUpdate),
+              static_cast<QWidget*>(dlg.m_comboProSeite)})
+            QVERIFY(!w->isEnabled());
+        // Esc asks first; "Nein" lets it run.
+        boxen.naechsteAntwort(Antwort::Nein);
+        QTest::keyClick(&dlg, Qt::Key_Escape);
+        QCOMPARE(boxen.nachrichten().size(), 1);
+        QCOMPARE(boxen.nachrichten()[0].antworten, (QList<Antwort>{Antwort::Ja, Antwort::Nein}));
+        QVERIFY(dlg.isVisible() && dlg.UploadLaeuft());
+
+        // "Abbrechen" stops before the next file; the report names exactly the files not on the server.
+        QTest::mouseClick(dlg.m_fortschritt->m_btnAbbrechen, Qt::LeftButton);
+        QVERIFY(ende.wait(20000));
+        const QString bericht = boxen.texte().last();
+        QVERIFY2(bericht.contains(QStringLiteral("auf Ihren Wunsch abgebrochen")), qPrintable(bericht));
+        for (const std::string& name : UploadDateien(1, 3))
+            QCOMPARE(bericht.contains(QString::fromStdString(name)),
+                     !std::filesystem::exists(server.wurzel() / "data" / name));
+        QVERIFY(dlg.m_ereignis->text().startsWith(QStringLiteral("Nicht alle Dateien wurden übertragen!")));
+        QVERIFY(dlg.m_btnUpdate->isEnabled() && dlg.m_editor.m_listeArtikel->isEnabled());
+
+        // Esc and "Ja": the upload stops, then the window closes.
+        boxen.naechsteAntwort(Antwort::Ja);
+        QTest::mouseClick(dlg.m_btnUpdate, Qt::LeftButton);
+        QTRY_VERIFY(dlg.m_fortschritt->m_zaehler->text().startsWith(QStringLiteral("1 von")));
+        QTest::keyClick(&dlg, Qt::Key_Escape);
+        QVERIFY(ende.wait(20000));
+        QTRY_VERIFY(!dlg.isVisible());
     }
 
     void kontrollseite_data() {
@@ -68,10 +121,19 @@ private slots:
         const auto zeile = [](const char* name, const char* ftp, const char* http) {
             QTest::newRow(name) << QString::fromUtf8(ftp) << QString::fromUtf8(http);
         };
-        // The first six characters go, whatever they are.
+        // "ftp://" without port or user: the address without its first six characters.
         zeile("normal", "ftp://beispiel.de", "http://beispiel.de/news.php?sitename=data/inhalt1.php");
         zeile("sechs Zeichen", "ftp://", "http:///news.php?sitename=data/inhalt1.php");
-        zeile("mit http", "http://beispiel.de", "http:///beispiel.de/news.php?sitename=data/inhalt1.php");
+        // Every other form the upload takes: the host alone, never a port.
+        zeile("nur Host", "ftp.beispiel.de", "http://ftp.beispiel.de/news.php?sitename=data/inhalt1.php");
+        zeile("Host und Port", "beispiel.de:2121", "http://beispiel.de/news.php?sitename=data/inhalt1.php");
+        zeile("ftp mit Port", "ftp://beispiel.de:2121",
+              "http://beispiel.de/news.php?sitename=data/inhalt1.php");
+        zeile("ftps", "ftps://beispiel.de", "http://beispiel.de/news.php?sitename=data/inhalt1.php");
+        zeile("sftp", "sftp://beispiel.de:22", "http://beispiel.de/news.php?sitename=data/inhalt1.php");
+        // No user or password ever goes to the browser, nor another scheme.
+        zeile("mit Benutzer", "ftp://ich:geheim@beispiel.de", "");
+        zeile("mit http", "http://beispiel.de", "");
         zeile("leer", "", "");
         zeile("fuenf Zeichen", "ftp:/", "");
     }
@@ -90,8 +152,24 @@ private slots:
         QCOMPARE(boxen.nachrichten().size(), erwartet.isEmpty() ? 1 : 0);
         if (erwartet.isEmpty()) {
             QCOMPARE(boxen.nachrichten().first().titel, QStringLiteral("Fehler"));
-            QVERIFY(boxen.texte().first().contains(QStringLiteral("FTP-Adresse fehlt oder ist zu kurz")));
+            QVERIFY(
+                boxen.texte().first().contains(QStringLiteral("FTP-Adresse fehlt oder nennt keinen Server")));
         }
+    }
+
+    void ohneBrowserEineMeldung() {
+        QDesktopServices::unsetUrlHandler(QStringLiteral("http"));
+        TempDir dir;
+        MeldungsRekorder boxen;
+        VelmaroDlg dlg(dir.path());
+        dlg.m_zustand.m_ftp.adresse = "ftp://beispiel.de";
+        boxen.leeren();
+        for (QPushButton* knopf : {dlg.m_btnKontrollseite, dlg.m_btnHomepage})
+            QTest::mouseClick(knopf, Qt::LeftButton);
+        QCOMPARE(boxen.nachrichten().size(), 2);
+        QVERIFY(boxen.texte()[0].startsWith(
+            QStringLiteral("Es konnte kein Browser gestartet werden, um http://beispiel.de/news.php")));
+        QVERIFY(boxen.texte()[1].contains(QString::fromLatin1(kVerlagsAdresse)));
     }
 
     void verlagsknopfOeffnetDieVerlagsadresse() {
