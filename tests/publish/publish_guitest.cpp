@@ -53,7 +53,9 @@ private slots:
         QVERIFY(UpdateAbwarten(dlg, [&] { QTest::mouseClick(dlg.m_btnUpdate, Qt::LeftButton); }));
         QCOMPARE(boxen.nachrichten().size(), 1);
         QCOMPARE(boxen.nachrichten().first().titel, QStringLiteral("Fehler"));
-        QVERIFY(dlg.m_ereignis->text().startsWith(QStringLiteral("Daten konnten nicht übertragen werden!")));
+        QCOMPARE(
+            dlg.m_ereignis->text(),
+            QStringLiteral("Daten konnten nicht übertragen werden!\nÜberprüfen Sie Ihre Internetverbindung"));
         QVERIFY(dlg.m_btnUpdate->isEnabled());
 
         // Corrected, the next click goes through without a restart.
@@ -83,10 +85,8 @@ private slots:
         QTest::mouseClick(dlg.m_btnUpdate, Qt::LeftButton);
         QVERIFY(dlg.m_fortschritt && dlg.m_fortschritt->isVisible());
         QTRY_VERIFY(dlg.m_fortschritt->m_zaehler->text().startsWith(QStringLiteral("1 von 6 Dateien")));
-        for (QWidget* w :
-             {static_cast<QWidget*>(dlg.m_editor.m_listeArtikel),
-              static_cast<QWidget*>(dlg.m_editor.m_btnNeu), static_cast<QWidget*>(dlg.m_btnUpdate),
-              static_cast<QWidget*>(dlg.m_comboProSeite)})
+        for (QWidget* w : std::initializer_list<QWidget*>{dlg.m_editor.m_listeArtikel, dlg.m_editor.m_btnNeu,
+                                                          dlg.m_btnUpdate, dlg.m_comboProSeite})
             QVERIFY(!w->isEnabled());
         // Esc asks first; "Nein" lets it run.
         boxen.naechsteAntwort(Antwort::Nein);
@@ -117,51 +117,54 @@ private slots:
 
     void kontrollseite_data() {
         QTest::addColumn<QString>("ftpAdresse");
-        QTest::addColumn<QString>("erwartet"); // empty: a message instead
-        const auto zeile = [](const char* name, const char* ftp, const char* http) {
-            QTest::newRow(name) << QString::fromUtf8(ftp) << QString::fromUtf8(http);
-        };
-        // "ftp://" without port or user: the address without its first six characters.
-        zeile("normal", "ftp://beispiel.de", "http://beispiel.de/news.php?sitename=data/inhalt1.php");
-        zeile("sechs Zeichen", "ftp://", "http:///news.php?sitename=data/inhalt1.php");
-        // Every other form the upload takes: the host alone, never a port.
-        zeile("nur Host", "ftp.beispiel.de", "http://ftp.beispiel.de/news.php?sitename=data/inhalt1.php");
-        zeile("Host und Port", "beispiel.de:2121", "http://beispiel.de/news.php?sitename=data/inhalt1.php");
-        zeile("ftp mit Port", "ftp://beispiel.de:2121",
-              "http://beispiel.de/news.php?sitename=data/inhalt1.php");
-        zeile("ftps", "ftps://beispiel.de", "http://beispiel.de/news.php?sitename=data/inhalt1.php");
-        zeile("sftp", "sftp://beispiel.de:22", "http://beispiel.de/news.php?sitename=data/inhalt1.php");
-        // No user or password ever goes to the browser, nor another scheme.
-        zeile("mit Benutzer", "ftp://ich:geheim@beispiel.de", "");
-        zeile("mit http", "http://beispiel.de", "");
-        zeile("leer", "", "");
-        zeile("fuenf Zeichen", "ftp:/", "");
+        QTest::addColumn<QString>("host"); // "-": a message instead
+        // "ftp://" without port or user: the address without its first six characters; every other
+        // form the upload takes: the host alone, never a port. No user or password ever goes to the
+        // browser, nor another scheme.
+        for (const auto& [ftp, host] : {std::pair{"ftp://beispiel.de", "beispiel.de"},
+                                        {"ftp://", ""},
+                                        {"ftp.beispiel.de", "ftp.beispiel.de"},
+                                        {"beispiel.de:2121", "beispiel.de"},
+                                        {"ftp://beispiel.de:2121", "beispiel.de"},
+                                        {"ftps://beispiel.de", "beispiel.de"},
+                                        {"sftp://beispiel.de:22", "beispiel.de"},
+                                        {"ftp://ich:geheim@beispiel.de", "-"},
+                                        {"http://beispiel.de", "-"},
+                                        {"", "-"},
+                                        {"ftp:/", "-"}})
+            QTest::newRow(ftp) << QString::fromUtf8(ftp) << QString::fromUtf8(host);
     }
     void kontrollseite() {
         QFETCH(QString, ftpAdresse);
-        QFETCH(QString, erwartet);
+        QFETCH(QString, host);
         TempDir dir;
         MeldungsRekorder boxen;
         VelmaroDlg dlg(dir.path());
         boxen.leeren();
         dlg.m_zustand.m_ftp.adresse = ftpAdresse.toStdString();
-
         QTest::mouseClick(dlg.m_btnKontrollseite, Qt::LeftButton);
-
-        QCOMPARE(m_browser.geoeffnet, erwartet.isEmpty() ? QStringList() : QStringList{erwartet});
-        QCOMPARE(boxen.nachrichten().size(), erwartet.isEmpty() ? 1 : 0);
-        if (erwartet.isEmpty()) {
+        if (host == QStringLiteral("-")) {
+            QCOMPARE(m_browser.geoeffnet, QStringList());
+            QCOMPARE(boxen.nachrichten().size(), 1);
             QCOMPARE(boxen.nachrichten().first().titel, QStringLiteral("Fehler"));
-            QVERIFY(
-                boxen.texte().first().contains(QStringLiteral("FTP-Adresse fehlt oder nennt keinen Server")));
+            QVERIFY(boxen.texte()[0].contains(QStringLiteral("FTP-Adresse fehlt oder nennt keinen Server")));
+        } else {
+            QCOMPARE(m_browser.geoeffnet, QStringList{QStringLiteral("http://") + host +
+                                                      QStringLiteral("/news.php?sitename=data/inhalt1.php")});
+            QVERIFY(boxen.nachrichten().isEmpty());
         }
     }
 
-    void ohneBrowserEineMeldung() {
-        QDesktopServices::unsetUrlHandler(QStringLiteral("http"));
+    // The publisher's button opens its address; without a browser both buttons say so.
+    void verlagsknopfUndOhneBrowser() {
         TempDir dir;
         MeldungsRekorder boxen;
         VelmaroDlg dlg(dir.path());
+        QTest::mouseClick(dlg.m_btnHomepage, Qt::LeftButton);
+        QCOMPARE(m_browser.geoeffnet.size(), 1);
+        QCOMPARE(QUrl(m_browser.geoeffnet.first()), QUrl(QString::fromLatin1(kVerlagsAdresse)));
+
+        QDesktopServices::unsetUrlHandler(QStringLiteral("http"));
         dlg.m_zustand.m_ftp.adresse = "ftp://beispiel.de";
         boxen.leeren();
         for (QPushButton* knopf : {dlg.m_btnKontrollseite, dlg.m_btnHomepage})
@@ -170,17 +173,6 @@ private slots:
         QVERIFY(boxen.texte()[0].startsWith(
             QStringLiteral("Es konnte kein Browser gestartet werden, um http://beispiel.de/news.php")));
         QVERIFY(boxen.texte()[1].contains(QString::fromLatin1(kVerlagsAdresse)));
-    }
-
-    void verlagsknopfOeffnetDieVerlagsadresse() {
-        TempDir dir;
-        MeldungsRekorder boxen;
-        VelmaroDlg dlg(dir.path());
-
-        QTest::mouseClick(dlg.m_btnHomepage, Qt::LeftButton);
-
-        QCOMPARE(m_browser.geoeffnet.size(), 1);
-        QCOMPARE(QUrl(m_browser.geoeffnet.first()), QUrl(QString::fromLatin1(kVerlagsAdresse)));
     }
 };
 
