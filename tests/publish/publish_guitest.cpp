@@ -37,9 +37,13 @@ class PublishTest : public QObject {
 private slots:
     void init() {
         m_browser.geoeffnet.clear();
-        QDesktopServices::setUrlHandler(QStringLiteral("http"), &m_browser, "oeffnen");
+        for (const QString& schema : {QStringLiteral("http"), QStringLiteral("https")})
+            QDesktopServices::setUrlHandler(schema, &m_browser, "oeffnen");
     }
-    void cleanup() { QDesktopServices::unsetUrlHandler(QStringLiteral("http")); }
+    void cleanup() {
+        for (const QString& schema : {QStringLiteral("http"), QStringLiteral("https")})
+            QDesktopServices::unsetUrlHandler(schema);
+    }
 
     void updateWebsiteScheitertMitFalschemPasswortUndGelingtDanach() {
         FtpServer server;
@@ -84,7 +88,7 @@ private slots:
         // controls are locked meanwhile.
         QTest::mouseClick(dlg.m_btnUpdate, Qt::LeftButton);
         QVERIFY(dlg.m_fortschritt && dlg.m_fortschritt->isVisible());
-        QTRY_VERIFY(dlg.m_fortschritt->m_zaehler->text().startsWith(QStringLiteral("1 von 6 Dateien")));
+        QTRY_VERIFY(dlg.m_fortschritt->m_zaehler->text().startsWith(QStringLiteral("1 von 7 Dateien")));
         for (QWidget* w : std::initializer_list<QWidget*>{dlg.m_editor.m_listeArtikel, dlg.m_editor.m_btnNeu,
                                                           dlg.m_btnUpdate, dlg.m_comboProSeite})
             QVERIFY(!w->isEnabled());
@@ -117,40 +121,50 @@ private slots:
 
     void kontrollseite_data() {
         QTest::addColumn<QString>("ftpAdresse");
-        QTest::addColumn<QString>("host"); // "-": a message instead
-        // "ftp://" without port or user: the address without its first six characters; every other
-        // form the upload takes: the host alone, never a port. No user or password ever goes to the
-        // browser, nor another scheme.
-        for (const auto& [ftp, host] : {std::pair{"ftp://beispiel.de", "beispiel.de"},
-                                        {"ftp://", ""},
-                                        {"ftp.beispiel.de", "ftp.beispiel.de"},
-                                        {"beispiel.de:2121", "beispiel.de"},
-                                        {"ftp://beispiel.de:2121", "beispiel.de"},
-                                        {"ftps://beispiel.de", "beispiel.de"},
-                                        {"sftp://beispiel.de:22", "beispiel.de"},
-                                        {"ftp://ich:geheim@beispiel.de", "-"},
-                                        {"http://beispiel.de", "-"},
-                                        {"", "-"},
-                                        {"ftp:/", "-"}})
-            QTest::newRow(ftp) << QString::fromUtf8(ftp) << QString::fromUtf8(host);
+        QTest::addColumn<QString>("website");
+        QTest::addColumn<QString>("basis"); // before "news.php?..."; else the message
+        // Without the site's address: for "ftp://" without port or user the address without its
+        // first six characters; for every other form the upload takes the host alone, never a port.
+        // No user or password ever goes to the browser, nor another scheme.
+        const char* const kKeinServer = "FTP-Adresse fehlt oder nennt keinen Server";
+        for (const auto& [ftp, website, basis] :
+             {std::tuple{"ftp://beispiel.de", "", "http://beispiel.de/"},
+              {"ftp://", "", "http:///"},
+              {"ftp.beispiel.de", "", "http://ftp.beispiel.de/"},
+              {"beispiel.de:2121", "", "http://beispiel.de/"},
+              {"ftp://beispiel.de:2121", "", "http://beispiel.de/"},
+              {"ftps://beispiel.de", "", "http://beispiel.de/"},
+              {"sftp://beispiel.de:22", "", "http://beispiel.de/"},
+              {"ftp://ich:geheim@beispiel.de", "", kKeinServer},
+              {"http://beispiel.de", "", kKeinServer},
+              {"", "", kKeinServer},
+              {"ftp:/", "", kKeinServer},
+              // The site's address, set, wins; a slash is added where it lacks one.
+              {"ftp://beispiel.de", "https://www.beispiel.de/verein", "https://www.beispiel.de/verein/"},
+              {"", "http://www.beispiel.de:8080", "http://www.beispiel.de:8080/"},
+              {"ftp://beispiel.de", "ftp://beispiel.de", "keine http- oder https-Adresse"}})
+            QTest::newRow((std::string(ftp) + " " + website).c_str())
+                << QString::fromUtf8(ftp) << QString::fromUtf8(website) << QString::fromUtf8(basis);
     }
     void kontrollseite() {
         QFETCH(QString, ftpAdresse);
-        QFETCH(QString, host);
+        QFETCH(QString, website);
+        QFETCH(QString, basis);
         TempDir dir;
         MeldungsRekorder boxen;
         VelmaroDlg dlg(dir.path());
         boxen.leeren();
         dlg.m_zustand.m_ftp.adresse = ftpAdresse.toStdString();
+        dlg.m_zustand.m_ftp.website = website.toStdString();
         QTest::mouseClick(dlg.m_btnKontrollseite, Qt::LeftButton);
-        if (host == QStringLiteral("-")) {
+        if (!basis.contains(QStringLiteral("://"))) {
             QCOMPARE(m_browser.geoeffnet, QStringList());
             QCOMPARE(boxen.nachrichten().size(), 1);
             QCOMPARE(boxen.nachrichten().first().titel, QStringLiteral("Fehler"));
-            QVERIFY(boxen.texte()[0].contains(QStringLiteral("FTP-Adresse fehlt oder nennt keinen Server")));
+            QVERIFY(boxen.texte()[0].contains(basis));
         } else {
-            QCOMPARE(m_browser.geoeffnet, QStringList{QStringLiteral("http://") + host +
-                                                      QStringLiteral("/news.php?sitename=data/inhalt1.php")});
+            QCOMPARE(m_browser.geoeffnet,
+                     QStringList{basis + QStringLiteral("news.php?sitename=data/inhalt1.php")});
             QVERIFY(boxen.nachrichten().isEmpty());
         }
     }
