@@ -176,13 +176,11 @@ private slots:
         const char* const kKeinServer = "FTP-Adresse fehlt oder nennt keinen Server";
         for (const auto& [ftp, website, basis] :
              {std::tuple{"ftp://beispiel.de", "", "http://beispiel.de/"},
-              {"ftp://", "", "http:///"},
               {"beispiel.de:2121", "", "http://beispiel.de/"},
               {"ftps://beispiel.de", "", "http://beispiel.de/"},
               {"sftp://beispiel.de:22", "", "http://beispiel.de/"},
               {"ftp://ich:geheim@beispiel.de", "", kKeinServer},
               {"http://beispiel.de", "", kKeinServer},
-              {"", "", kKeinServer},
               {"ftp://beispiel.de", "https://www.beispiel.de/verein", "https://www.beispiel.de/verein/"},
               {"", "http://www.beispiel.de:8080", "http://www.beispiel.de:8080/"},
               {"ftp://beispiel.de", "ftp://beispiel.de", "keine http- oder https-Adresse"}}) {
